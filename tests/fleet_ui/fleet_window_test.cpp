@@ -42,12 +42,12 @@ struct WindowRig : FleetRig {
     FleetWindow& open(const QString& store = {})
     {
         writeFleetFile();
-        window = std::make_unique<FleetWindow>(FleetWindowServices{
-            runner, clock,
-            [this](const QString& port) -> std::unique_ptr<LineBackend> {
-                return std::make_unique<sim::EmulatorLine>(*loggers.at(port), clock);
-            },
-            ProgramFolder(dir.path())});
+        window = std::make_unique<FleetWindow>(
+            FleetWindowServices{runner, clock,
+                                [this](const QString& port) -> std::unique_ptr<LineBackend> {
+                                    return std::make_unique<sim::EmulatorLine>(*loggers.at(port), clock);
+                                },
+                                ProgramFolder(dir.path())});
         window->onOpenRecording([this](std::shared_ptr<const RecordingData> d) { opened.push_back(d); });
         FleetSettings settings;
         settings.fleetFile = fleetPath;
@@ -83,7 +83,8 @@ TEST(FleetWindow, CollectNowCollectsTheSelectedLoggerAndItsRowShowsWhatWasStored
     const int rowB = rig.cell(0, FleetWindow::Label) == QStringLiteral("B") ? 0 : 1;
     EXPECT_EQ(rig.cell(rowB, FleetWindow::Serial), QStringLiteral("SIMB"));
     EXPECT_EQ(rig.cell(rowB, FleetWindow::Outcome), QStringLiteral("ok"));
-    EXPECT_EQ(rig.cell(rowB, FleetWindow::Measurements), QString::number(b.logger().recorder().records() * 8));
+    EXPECT_EQ(rig.cell(rowB, FleetWindow::Measurements),
+              QString::number(b.logger().recorder().records() * 8));
     EXPECT_EQ(rig.cell(rowB, FleetWindow::Progress), QStringLiteral("done"));
     EXPECT_EQ(rig.cell(rowB, FleetWindow::LastCollection), QStringLiteral("2026-03-05 14:07"));
     EXPECT_FALSE(rig.cell(rowB, FleetWindow::Battery).isEmpty());
@@ -143,11 +144,14 @@ TEST(FleetWindow, ADoubleClickOpensTheLoggersMeasurementsOfTheRange)
 {
     WindowRig rig;
     sim::Emulator& e = rig.add(QStringLiteral("A"), running(3));
+    const QDateTime shown = rig.clock.localNow();
     FleetWindow& w = rig.open();
+    // The default range: the last 7 days when the window was shown, which hold the whole
+    // recording.
+    EXPECT_EQ(w.fromEdit()->dateTime(), shown.addDays(-7));
+    EXPECT_EQ(w.toEdit()->dateTime(), shown);
     w.collectNow();
     WindowRig::settle();
-    // The default range: the last 7 days, which hold the whole recording.
-    EXPECT_EQ(w.fromEdit()->dateTime(), rig.clock.localNow().addDays(-7));
     w.openRow(0);
     ASSERT_EQ(rig.opened.size(), 1u) << w.message().toStdString();
     EXPECT_EQ(rig.opened[0]->measurementCount(), e.logger().recorder().records());
@@ -157,7 +161,8 @@ TEST(FleetWindow, ADoubleClickOpensTheLoggersMeasurementsOfTheRange)
     w.fromEdit()->setDateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
     w.openRow(0);
     EXPECT_EQ(rig.opened.size(), 1u);
-    EXPECT_EQ(w.message(), QStringLiteral("No measurement of A lies between 2026-01-01 00:00 and 2026-01-02 00:00"));
+    EXPECT_EQ(w.message(),
+              QStringLiteral("No measurement of A lies between 2026-01-01 00:00 and 2026-01-02 00:00"));
 }
 
 TEST(FleetWindow, AStoreThatDoesNotOpenIsToldWithoutItsPassword)
@@ -165,7 +170,8 @@ TEST(FleetWindow, AStoreThatDoesNotOpenIsToldWithoutItsPassword)
     WindowRig rig;
     rig.add(QStringLiteral("A"), running(3));
     FleetWindow& w = rig.open(QStringLiteral("postgresql://quorzk:hunter2@127.0.0.1:1/fleet"));
-    EXPECT_TRUE(w.message().startsWith(QStringLiteral("Cannot open the store postgresql://quorzk@127.0.0.1:1/fleet: ")))
+    EXPECT_TRUE(w.message().startsWith(
+        QStringLiteral("Cannot open the store postgresql://quorzk@127.0.0.1:1/fleet: ")))
         << w.message().toStdString();
     EXPECT_FALSE(w.message().contains(QStringLiteral("hunter2")));
     // The fleet file's loggers are still listed; collecting them is refused with the store.
