@@ -1,5 +1,6 @@
 // quorzk-cli collect and store on quorzk-sim loggers served on pseudo-terminals.
 #include "cli_rig.h"
+#include "support/scratch_database.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -7,6 +8,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace qz::test {
 namespace {
@@ -122,6 +125,73 @@ TEST(FleetCli, AFleetFileThatDoesNotParseIsRefusedBeforeAnythingIsOpened)
     EXPECT_EQ(store.exitCode, 2);
     EXPECT_TRUE(store.err.contains("stores of the kind 'mysql' are not supported"))
         << store.err.toStdString();
+}
+
+// A store that cannot be reached: told with its URL without the password and the server's
+// reason, exit status 2, and nothing collected.
+TEST(FleetCli, AStoreThatCannotBeReachedIsToldWithoutItsPasswordAndNothingIsCollected)
+{
+    SimFleet sims(1, {"--model", "485", "--blocks", "5"});
+    ASSERT_EQ(sims.paths.size(), 1);
+    FleetFolder folder;
+    const QString fleet = folder.fleet(sims.paths);
+    const CliRun r =
+        cli({"collect", "--fleet", fleet, "--store", "postgresql://quorzk:hunter2@127.0.0.1:1/fleet"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(
+        r.err.startsWith("quorzk-cli collect: Cannot open the store postgresql://quorzk@127.0.0.1:1/fleet: "))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("hunter2"));
+    EXPECT_FALSE(r.out.contains("hunter2"));
+    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("fleet.sqlite"))));
+}
+
+// Two collectors started at once with one fleet file and one PostgreSQL store: between
+// them each logger is collected once. Each row of either is the logger collected, the
+// logger skipped for the other collector, or its port held by the other program.
+TEST(FleetCli, TwoCollectorsWithOneFleetFileStoreEachMeasurementOnce)
+{
+    QUORZK_SKIP_WITHOUT_POSTGRES(Engine::Postgres);
+    TestStore database(Engine::Postgres);
+    // A fleet of serial numbers of its own: QZ10, QZ11, QZ12.
+    SimFleet sims(3, {"--model", "485", "--blocks", "5", "--serial", "QZ1X"});
+    ASSERT_EQ(sims.paths.size(), 3);
+    FleetFolder folder;
+    const QString fleet = folder.fleet(sims.paths);
+    const QStringList args{"collect", "--fleet", fleet, "--store", database.url().text(), "--json"};
+    QProcess collectors[2];
+    for (QProcess& p : collectors)
+        p.start(cliFolder().program(), args);
+    const int perLogger = (4 * 15 + 7) * 8;
+    std::map<QString, int> stored; // new measurements by label, both collectors together
+    for (QProcess& p : collectors) {
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QByteArray out = p.readAllStandardOutput();
+        EXPECT_LE(p.exitCode(), 1) << p.readAllStandardError().toStdString();
+        const QJsonArray loggers = QJsonDocument::fromJson(out).object().value("loggers").toArray();
+        ASSERT_EQ(loggers.size(), 3) << out.toStdString();
+        for (const QJsonValue& v : loggers) {
+            const QJsonObject row = v.toObject();
+            const QString outcome = row.value("outcome").toString();
+            EXPECT_TRUE(outcome == "ok" || outcome == "skipped: another collector is collecting it"
+                        || outcome.startsWith("Unable to open com port"))
+                << outcome.toStdString();
+            const QString label = row.value("label").toString();
+            stored[label] += row.value("new_measurements").toInt();
+            if (outcome == "ok") {
+                EXPECT_EQ(row.value("serial").toString(), "QZ1" + label.right(1));
+            }
+        }
+    }
+    ASSERT_EQ(stored.size(), 3u);
+    for (const auto& [label, n] : stored)
+        EXPECT_EQ(n, perLogger) << label.toStdString();
+    QSqlQuery q(database.db());
+    ASSERT_TRUE(q.exec(
+        QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT (recording_id, input, time)) FROM measurement_v")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 3 * perLogger);
+    EXPECT_EQ(q.value(1).toInt(), 3 * perLogger);
 }
 
 // The store's export is the recording's comma-separated export, for the same measurements.
